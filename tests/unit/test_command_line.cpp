@@ -100,5 +100,68 @@ TEST(ParseCommandLine, HostOfNinetyNineCharactersIsAccepted) {
     ExpectTarget({host, "25"}, host, 25);
 }
 
+TEST(ParseCommandLine, AnArgumentThatIsWhollyAnIpv6AddressIsTheHostOnPort23) {
+    ExpectTarget({"::1"}, "::1", 23);
+    ExpectTarget({"2001:db8::5"}, "2001:db8::5", 23);
+    ExpectTarget({"::1:2323"}, "::1:2323", 23);  // an address itself, not a port
+    ExpectTarget({"::ffff:192.0.2.7"}, "::ffff:192.0.2.7", 23);
+    // Not addresses: the colon rule takes them.
+    ExpectTarget({"fe80::1%eth0"}, "fe80", 0);
+    ExpectTarget({"1::2::3"}, "1", 0);
+    ExpectError({"::"});
+}
+
+TEST(ParseCommandLine, BracketedIpv6AddressWithOrWithoutAPort) {
+    ExpectTarget({"[::1]"}, "::1", 23);
+    ExpectTarget({"[::1]:2323"}, "::1", 2323);
+    ExpectTarget({"[2001:db8::5]:0"}, "2001:db8::5", 0);
+    ExpectTarget({"[::1]:65535"}, "::1", 65535);
+    // As a second argument the port keeps the rule of "host port".
+    ExpectTarget({"[::1]", "2323"}, "::1", 2323);
+    ExpectTarget({"[::1]", "abc"}, "::1", 0);
+}
+
+TEST(ParseCommandLine, BracketsHoldOnlyAnIpv6AddressFollowedByNothingOrADecimalPort) {
+    for (const std::string bad : {"[::1", "[::1]x", "[]:23", "[name]:23", "[::1]:", "[127.0.0.1]",
+                                  "[fe80::1%eth0]", "[::1]:23x", "[::1]x23", "[::1]:+23",
+                                  "[::1]:-1", "[::1]:65536", "[[::1]]", "[::1]:[::1]"}) {
+        ExpectError({bad});
+    }
+    ExpectError({"[name]", "23"});
+    ExpectError({"[::1]:23", "24"});
+    // An overlong literal is refused as an overlong host is.
+    std::string overlong = "[";
+    for (int i = 0; i < 50; ++i) overlong += "0:";
+    ExpectError({overlong + ":1]"});
+    ExpectError({overlong + ":1]", "23"});
+}
+
+TEST(ParseCommandLine, TelnetUrlGivesHostAndPort) {
+    ExpectTarget({"telnet://127.0.0.1"}, "127.0.0.1", 23);
+    ExpectTarget({"TELNET://Host.Example:2323/"}, "Host.Example", 2323);
+    ExpectTarget({"Telnet://guest@host"}, "host", 23);
+    ExpectTarget({"telnet://guest:secret@host:24/"}, "host", 24);
+    ExpectTarget({"telnet://a@b@host:25"}, "host", 25);
+    ExpectTarget({"telnet://[::1]:2323/"}, "::1", 2323);
+    ExpectTarget({"telnet://[::1]"}, "::1", 23);
+    ExpectTarget({"telnet://host:00023"}, "host", 23);
+    const std::string host(99, 'h');
+    ExpectTarget({"telnet://" + host + ":7"}, host, 7);
+    // Without "//" it is no URL: host "telnet" on port 23.
+    ExpectTarget({"telnet:23"}, "telnet", 23);
+}
+
+TEST(ParseCommandLine, MalformedTelnetUrlIsAnError) {
+    for (const std::string bad :
+         {"telnet://",        "telnet://:23",        "telnet://guest@",     "telnet://guest@:23",
+          "telnet:///",       "telnet://host:",      "telnet://host:abc",   "telnet://host:+23",
+          "telnet://host:-1", "telnet://host:65536", "telnet://host:23:24", "telnet://host/path",
+          "telnet://host//",  "telnet://host?x",     "telnet://host#x",     "telnet://::1",
+          "telnet://[::1",    "telnet://[name]",     "telnet://[::1]x",     "telnet://[::1]x23"}) {
+        ExpectError({bad});
+    }
+    ExpectError({"telnet://" + std::string(100, 'h')});
+}
+
 }  // namespace
 }  // namespace quill
